@@ -124,6 +124,11 @@ bool MemoryFs::writeFileAtomically(const QString& path, const std::function<bool
             *error = QStringLiteral("Permission denied");
         return false;
     }
+    if (path.endsWith(separator(m_syntax)) || folderExists(path)) {
+        if (error)
+            *error = QStringLiteral("Is a directory");
+        return false;
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!fill(buffer))

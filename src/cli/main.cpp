@@ -40,6 +40,8 @@ int indexOfWord(const QString& value, std::initializer_list<const char*> words) 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all, so that an early Ctrl+C is a stop like any other rather than a lost list.
+    cli::CliUi::installInterruptHandler();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dirquill-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DIRQUILL_VERSION));
@@ -182,7 +184,6 @@ int main(int argc, char* argv[]) {
     ui.setHasResultsFile(toFile);
     BuildCommand build(fs, ui, state, platform::SystemTextLocale());
     build.setResultsChecks(toFile);
-    cli::CliUi::installInterruptHandler();
 
     const BuildReport report = build.run();
     switch (report.outcome) {

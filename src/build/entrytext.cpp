@@ -1,7 +1,6 @@
 #include "entrytext.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace dq {
@@ -19,12 +18,18 @@ QString SizeText(quint64 bytes, QChar decimalPoint) {
         value = k / 1024;
         unit = "MB";
     }
-    // nearbyint rounds halfway cases to the even neighbour in the default rounding mode.
-    const double rounded = std::nearbyint(value * 100) * 0.01;
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.15g", rounded);
-    QString text = QString::fromLatin1(digits);
-    text.replace(QLatin1Char('.'), decimalPoint);
+    // nearbyint rounds halfway cases to the even neighbour in the default rounding mode. The
+    // rounded value is a whole number of hundredths far below 15 significant digits, so its
+    // shortest form is the whole part and at most two decimals without trailing zeros.
+    const auto hundredths = static_cast<quint64>(std::nearbyint(value * 100));
+    QString text = QString::number(hundredths / 100);
+    const unsigned fraction = unsigned(hundredths % 100);
+    if (fraction != 0) {
+        text += decimalPoint;
+        text += QLatin1Char(char('0' + fraction / 10));
+        if (fraction % 10 != 0)
+            text += QLatin1Char(char('0' + fraction % 10));
+    }
     return text + QLatin1String(unit);
 }
 
@@ -33,10 +38,34 @@ QString DateText(qint64 secondsSinceEpoch) {
     std::tm local{};
     if (!localtime_r(&t, &local))
         return QString();
-    char text[64];
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return QString::fromLatin1(text);
+    // Written by hand: this runs for every file of a list with dates.
+    char text[48];
+    char* p = text;
+    auto put = [&p](int value, bool twoDigits) {
+        char digits[12];
+        int n = 0;
+        unsigned v = value < 0 ? 0u : unsigned(value);
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (twoDigits && n < 2)
+            digits[n++] = '0';
+        while (n > 0)
+            *p++ = digits[--n];
+    };
+    put(local.tm_year + 1900, false);
+    *p++ = '/';
+    put(local.tm_mon + 1, false);
+    *p++ = '/';
+    put(local.tm_mday, false);
+    *p++ = ' ';
+    put(local.tm_hour, false);
+    *p++ = ':';
+    put(local.tm_min, true);
+    *p++ = ':';
+    put(local.tm_sec, true);
+    return QString::fromLatin1(text, qsizetype(p - text));
 }
 
 QString FileEntryText(const QString& name, quint64 size, const EntryTimes& times,

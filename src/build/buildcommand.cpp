@@ -46,14 +46,20 @@ bool writeUtf16Lines(QIODevice& out, const ResultsList& lines) {
 
 } // namespace
 
-QString NormalizeOtherTypes(const QString& text) {
+// Both boxes separate their items the same way: "," or ";", without doubled separators and
+// without blanks around them; then each box folds its own doubled character.
+static QString normalizeItems(const QString& text, QLatin1String doubled, QLatin1String single) {
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char(';'));
     replaceWhilePresent(t, QLatin1String(";;"), QLatin1String(";"));
     replaceWhilePresent(t, QLatin1String(" ;"), QLatin1String(";"));
     replaceWhilePresent(t, QLatin1String("; "), QLatin1String(";"));
-    replaceWhilePresent(t, QLatin1String(".."), QLatin1String("."));
+    replaceWhilePresent(t, doubled, single);
     return t;
+}
+
+QString NormalizeOtherTypes(const QString& text) {
+    return normalizeItems(text, QLatin1String(".."), QLatin1String("."));
 }
 
 QString TypeListOf(const QString& normalizedOtherTypes) {
@@ -65,13 +71,7 @@ QString TypeListOf(const QString& normalizedOtherTypes) {
 }
 
 QString NormalizeNameWords(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char(';'));
-    replaceWhilePresent(t, QLatin1String(";;"), QLatin1String(";"));
-    replaceWhilePresent(t, QLatin1String(" ;"), QLatin1String(";"));
-    replaceWhilePresent(t, QLatin1String("; "), QLatin1String(";"));
-    replaceWhilePresent(t, QLatin1String("**"), QLatin1String("*"));
-    return t;
+    return normalizeItems(text, QLatin1String("**"), QLatin1String("*"));
 }
 
 BuildCommand::BuildCommand(FileSystem& fs, BuildUi& ui, BuildState& state, TextLocale locale)

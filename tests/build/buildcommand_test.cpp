@@ -5,6 +5,7 @@
 #include "buildstate.h"
 #include "memoryfs.h"
 #include "scriptedui.h"
+#include "testtime.h"
 
 #include <QStringDecoder>
 #include <QTest>
@@ -264,16 +265,7 @@ private Q_SLOTS:
         locale.longTimeFormat = "%H:%M:%S";
         f.ui.answers = {true, true};
         BuildCommand command(f.fs, f.ui, f.state, locale);
-        command.setClock([] {
-            std::tm t{};
-            t.tm_year = 110;
-            t.tm_mon = 5;
-            t.tm_mday = 1;
-            t.tm_hour = 14;
-            t.tm_min = 5;
-            t.tm_sec = 9;
-            return timegm(&t);
-        });
+        command.setClock([] { return std::time_t(utc(2010, 6, 1, 14, 5, 9)); });
         command.run();
         QCOMPARE(f.ui.viewerLines.value(0),
                  "Below contents were made by Dirquill at 2010-06-01 14:05:09");

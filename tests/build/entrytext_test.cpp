@@ -1,24 +1,13 @@
 #include "entrytext.h"
 
+#include "testtime.h"
+
 #include <QTest>
 
 #include <cstdlib>
 #include <ctime>
 
 using namespace dq;
-
-namespace {
-qint64 utc(int y, int mo, int d, int h, int mi, int s) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return qint64(timegm(&t));
-}
-} // namespace
 
 class EntryTextTest : public QObject {
     Q_OBJECT

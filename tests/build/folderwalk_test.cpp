@@ -6,6 +6,8 @@
 #include "memoryfs.h"
 #include "scriptedui.h"
 
+#include "testtime.h"
+
 #include <QTest>
 
 #include <ctime>
@@ -13,17 +15,6 @@
 using namespace dq;
 
 namespace {
-
-qint64 utc(int y, int mo, int d, int h, int mi, int s) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    return qint64(timegm(&t));
-}
 
 const qint64 FolderCreated = utc(2009, 11, 3, 10, 15, 0);
 const EntryTimes FileTimes{utc(2009, 11, 3, 10, 15, 0), utc(2010, 2, 14, 9, 5, 33),

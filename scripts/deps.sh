@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
-    tzdata locales xvfb xauth fonts-dejavu-core
+    tzdata locales xvfb xauth desktop-file-utils fonts-dejavu-core
 )
 
 missing=()

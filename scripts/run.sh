@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
-exec out/src/cli/dirquill-cli "${@:---help}"
+exec out/src/app/dirquill "$@"

@@ -38,7 +38,7 @@ bool LoadSettings(QSettings& store, QWidget& mainWindow, QWidget& settingsDialog
                   const QStringList& arguments, const LoadHooks& hooks);
 
 // The save at close (FormClose): the histories (at most 10 of each) and the main window's
-// options.
-void SaveSettings(QSettings& store, QWidget& mainWindow);
+// options. Returns false when the store could not be written to disk.
+bool SaveSettings(QSettings& store, QWidget& mainWindow);
 
 } // namespace dq::settings

@@ -47,6 +47,12 @@ public Q_SLOTS:
     void BitBtn1Click(); // the folder button
 
 private:
+    // "Ok" writes the dialog's values into the store. On failure returns false with the
+    // reason.
+    bool storeValues(QString* error);
+    // "Ok" makes or removes the file-manager entry as CheckBox2 says.
+    bool updateFileManagerEntry(QString* error);
+
     std::unique_ptr<Ui::TForm5> ui;
     TForm5Hooks m_hooks;
     QString m_defaultSavePath;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace dq::ui {
 
@@ -33,10 +34,8 @@ void Dialogs::inform(QWidget* owner, const QString& text, const QString& caption
     message(owner, caption, text, Icon::Information, Ok, Ok);
 }
 
-bool Dialogs::ask(QWidget* owner, const QString& caption, const QString& text,
-                  bool yesIsDefault) {
-    return message(owner, caption, text, Icon::Question, Yes | No, yesIsDefault ? Yes : No) ==
-           Yes;
+bool Dialogs::ask(QWidget* owner, const QString& caption, const QString& text, bool yesIsDefault) {
+    return message(owner, caption, text, Icon::Question, Yes | No, yesIsDefault ? Yes : No) == Yes;
 }
 
 Dialogs& Dialogs::instance() {
@@ -53,9 +52,10 @@ Dialogs::Button QtDialogs::message(QWidget* owner, const QString& caption, const
     QMessageBox box(iconOf(icon), caption, text, QMessageBox::NoButton, owner);
     // Without an owner the box blocks the whole program, as a task-modal box does.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    const std::pair<Button, QMessageBox::StandardButton> map[] = {
-        {Yes, QMessageBox::Yes}, {No, QMessageBox::No}, {Ok, QMessageBox::Ok},
-        {Cancel, QMessageBox::Cancel}};
+    const std::pair<Button, QMessageBox::StandardButton> map[] = {{Yes, QMessageBox::Yes},
+                                                                  {No, QMessageBox::No},
+                                                                  {Ok, QMessageBox::Ok},
+                                                                  {Cancel, QMessageBox::Cancel}};
     for (const auto& [ours, theirs] : map) {
         if (buttons & ours) {
             QAbstractButton* b = box.addButton(theirs);
@@ -100,8 +100,7 @@ QString QtDialogs::openFile(QWidget* owner, const FileRequest& request) {
 }
 
 QString QtDialogs::folder(QWidget* owner, const QString& title) {
-    return QFileDialog::getExistingDirectory(owner, title, QString(),
-                                             QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
 } // namespace dq::ui

@@ -16,7 +16,7 @@ public:
 
     struct FileRequest {
         QString title;
-        QStringList filters;  // "Text file(*.txt)", "All files(*.*)"
+        QStringList filters;   // "Text file(*.txt)", "All files(*.*)"
         QString defaultSuffix; // appended by the dialog when the name has none
         QString startPath;     // folder or file shown first; empty: what it showed last
         bool confirmOverwrite = true;

@@ -211,6 +211,7 @@ void TForm1::Timer1Timer() {
     QWidget none;
     settings::LoadSettings(*store, *this, m_settings ? *static_cast<QWidget*>(m_settings) : none,
                            m_arguments, hooks);
+    m_settingsLoaded = true;
 }
 
 void TForm1::FormCloseQuery(QObject*, bool& canClose) {
@@ -232,6 +233,10 @@ void TForm1::FormCloseQuery(QObject*, bool& canClose) {
 // The window closes even when the settings cannot be written: the user is told, and keeps the
 // choices of the run before.
 void TForm1::FormClose() {
+    // Closed before the stored settings were ever read: the controls still show the defaults,
+    // which must not replace the user's choices.
+    if (!m_settingsLoaded)
+        return;
     const std::unique_ptr<QSettings> store = settings::OpenStore();
     if (!store || settings::SaveSettings(*store, *this))
         return;

@@ -123,6 +123,7 @@ private:
     QStringList m_arguments;
     qint64 m_pumpInterval;
     bool m_closeWhenIdle = false;
+    bool m_settingsLoaded = false;
 
     about::TForm2* m_about = nullptr;
     about::TForm3* m_help = nullptr;

@@ -509,6 +509,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         {
             Program p;
+            p.form1.Timer1Timer();
             p.target()->addItem(m_tree);
             p.w<QLineEdit>("Edit3")->setText("txt;doc");
             p.w<QCheckBox>("CheckBox7")->setChecked(true);
@@ -536,10 +537,30 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(store)); // a folder where the file should be
         ScriptedDialogs dialogs;
         Program p;
+        p.form1.Timer1Timer();
         QVERIFY(p.form1.close());
         QCOMPARE(dialogs.shown,
                  QStringList{"Dirquill|The settings could not be saved to " + store + "."});
         QVERIFY(QDir(store).removeRecursively());
+    }
+
+    // Closed before its timer read the store, the window must not replace the stored choices
+    // with the defaults it still shows.
+    void closeBeforeLoadKeepsTheStore() {
+        ScriptedDialogs dialogs;
+        {
+            Program p;
+            p.form1.Timer1Timer();
+            p.w<QCheckBox>("CheckBox4")->setChecked(true);
+            QVERIFY(p.form1.close());
+        }
+        {
+            Program p;
+            QVERIFY(p.form1.close());
+        }
+        Program p;
+        p.form1.Timer1Timer();
+        QVERIFY(p.w<QCheckBox>("CheckBox4")->isChecked());
     }
 };
 

@@ -8,6 +8,10 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace dq {
 
 namespace {
@@ -72,6 +76,22 @@ QString TypeListOf(const QString& normalizedOtherTypes) {
 
 QString NormalizeNameWords(const QString& text) {
     return normalizeItems(text, QLatin1String("**"), QLatin1String("*"));
+}
+
+// Writing a large list, and flushing it to the disk, takes longer than the window may go
+// without repainting; the file is written beside the window thread meanwhile. Nothing that can
+// run in the pumped handlers touches the list: the window is busy, so no build starts.
+void BuildCommand::whilePumping(const std::function<void()>& work) {
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        m_ui.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
 }
 
 BuildCommand::BuildCommand(FileSystem& fs, BuildUi& ui, BuildState& state, TextLocale locale)
@@ -275,8 +295,11 @@ void BuildCommand::writeResults(BuildOptions& options, BuildReport& report) {
         return;
     }
     for (;;) {
-        const bool written = m_fs.writeFileAtomically(
-            path, [&](QIODevice& out) { return writeUtf16Lines(out, list); }, &report.error);
+        bool written = false;
+        whilePumping([&] {
+            written = m_fs.writeFileAtomically(
+                path, [&](QIODevice& out) { return writeUtf16Lines(out, list); }, &report.error);
+        });
         if (!written) {
             toViewer(BuildReport::Outcome::WriteFailed, HandOff::WriteFailed);
             return;

@@ -54,6 +54,7 @@ private:
     void fixOptions(BuildOptions& options);
     void writeHeader(const BuildOptions& options);
     void writeResults(BuildOptions& options, BuildReport& report);
+    void whilePumping(const std::function<void()>& work);
 
     FileSystem& m_fs;
     BuildUi& m_ui;

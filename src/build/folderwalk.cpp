@@ -37,6 +37,10 @@ FolderWalk::Result FolderWalk::WalkTarget() {
 void FolderWalk::stepAndPump() {
     if (++m_progress >= m_progressMaximum)
         m_progress = 0;
+    pumpIfDue();
+}
+
+void FolderWalk::pumpIfDue() {
     if (m_pumpInterval > 0 && m_sincePump.elapsed() < m_pumpInterval)
         return;
     m_ui.showCurrentFolder(m_currentFolder);
@@ -104,8 +108,13 @@ FolderWalk::Result FolderWalk::WalkFolder(const QString& folderPath, const DirEn
         m_fs.endEnumeration();
     }
 
-    m_sorter.sort(files);
-    m_sorter.sort(subfolders);
+    // A folder of many thousand entries takes a while to sort: the window keeps being served.
+    const auto tick = [this] {
+        if (m_pumpInterval > 0)
+            pumpIfDue();
+    };
+    m_sorter.sort(files, tick);
+    m_sorter.sort(subfolders, tick);
     const qsizetype startIndex = m_state.results.size();
 
     QString branch;

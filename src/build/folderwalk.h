@@ -53,6 +53,7 @@ private:
     Result WalkFolder(const QString& folderPath, const DirEntry* entry, bool listed, int depth,
                       Position position);
     void stepAndPump();
+    void pumpIfDue();
     void writeFolderLine(qsizetype startIndex, const QString& branch, const QString& name,
                          qint32 subfolders, qint32 files, quint64 total);
     void writeFiles(const std::vector<FileItem>& files, qsizetype startIndex);

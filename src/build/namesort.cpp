@@ -57,10 +57,16 @@ int NameSorter::compare(const QString& a, const QString& b) const {
     return less(kb, ka) ? 1 : 0;
 }
 
-std::vector<size_t> NameSorter::order(std::vector<Key>& keys) const {
+std::vector<size_t> NameSorter::order(std::vector<Key>& keys,
+                                      const std::function<void()>& tick) const {
     std::vector<size_t> idx(keys.size());
     std::iota(idx.begin(), idx.end(), size_t(0));
-    std::sort(idx.begin(), idx.end(), [&](size_t x, size_t y) { return less(keys[x], keys[y]); });
+    unsigned comparisons = 0;
+    std::sort(idx.begin(), idx.end(), [&](size_t x, size_t y) {
+        if (tick && (++comparisons & 255) == 0)
+            tick();
+        return less(keys[x], keys[y]);
+    });
     return idx;
 }
 

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace dq {
@@ -13,8 +14,10 @@ namespace dq {
 class NameSorter {
 public:
     NameSorter();
-    // Sorts the items by their `key` member.
-    template <typename Item> void sort(std::vector<Item>& items) const;
+    // Sorts the items by their `key` member. `tick` is called now and then while a long list is
+    // sorted, so the window can stay responsive.
+    template <typename Item>
+    void sort(std::vector<Item>& items, const std::function<void()>& tick = {}) const;
 
     int compare(const QString& a, const QString& b) const;
 
@@ -24,20 +27,21 @@ private:
         QString stripped; // null when the text holds no hyphen or apostrophe
     };
     bool less(const Key& a, const Key& b) const;
-    std::vector<size_t> order(std::vector<Key>& keys) const;
+    std::vector<size_t> order(std::vector<Key>& keys, const std::function<void()>& tick) const;
     static Key makeKey(const QString& text);
 
     QCollator m_collator;
 };
 
-template <typename Item> void NameSorter::sort(std::vector<Item>& items) const {
+template <typename Item>
+void NameSorter::sort(std::vector<Item>& items, const std::function<void()>& tick) const {
     if (items.size() < 2)
         return;
     std::vector<Key> keys;
     keys.reserve(items.size());
     for (const Item& item : items)
         keys.push_back(makeKey(item.key));
-    const std::vector<size_t> idx = order(keys);
+    const std::vector<size_t> idx = order(keys, tick);
     std::vector<Item> sorted;
     sorted.reserve(items.size());
     for (size_t i : idx)

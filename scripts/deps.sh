@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Dirquill need, when missing.
+# Installs the Debian packages that building, packaging, running and testing Dirquill need, when
+# missing.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
     tzdata locales xvfb xauth desktop-file-utils fonts-dejavu-core
+    librsvg2-bin appstream man-db dpkg-dev file
 )
 
 missing=()

@@ -1,44 +1,19 @@
 #include "appicon.h"
 
-#include <QPainter>
-#include <QPixmap>
+// The pictures are rendered from the installed icon's drawing when the program is built, so the
+// window and the desktop show the same icon. They live in this library, whose linker would drop
+// them unless something asked for them by name.
+static void initIconResources() {
+    Q_INIT_RESOURCE(dirquill);
+}
 
 namespace dq::app {
 
-namespace {
-
-QPixmap drawIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-
-    // The sheet.
-    p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(5.5, 2.5, 21, 27), 2, 2);
-
-    // The tree: a bar down the left with branches to three entries.
-    p.setPen(QPen(QColor(0x1f, 0x5f, 0xa8), 1.6));
-    p.drawLine(QPointF(10, 8), QPointF(10, 24));
-    for (qreal y : {12.0, 18.0, 24.0})
-        p.drawLine(QPointF(10, y), QPointF(14, y));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xe8, 0xa8, 0x2a));
-    p.drawRect(QRectF(8, 5, 6, 4));
-    p.setBrush(QColor(0x55, 0x55, 0x55));
-    for (qreal y : {11.0, 17.0, 23.0})
-        p.drawRect(QRectF(15, y, 8, 2));
-    return pixmap;
-}
-
-} // namespace
-
 QIcon ProgramIcon() {
+    initIconResources();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(drawIcon(size));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/dirquill.png").arg(size), QSize(size, size));
     return icon;
 }
 

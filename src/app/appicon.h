@@ -4,7 +4,7 @@
 
 namespace dq::app {
 
-// The program's icon: a sheet with a small folder tree on it, drawn at the usual sizes.
+// The program's icon: a folder with its tree of entries and a quill, at the usual sizes.
 QIcon ProgramIcon();
 
 } // namespace dq::app

@@ -49,6 +49,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("Dirquill"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DIRQUILL_VERSION));
+    // The desktop finds the menu entry's name and icon for the windows by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("dirquill"));
     QApplication::setWindowIcon(dq::app::ProgramIcon());
     // The program ends with its main window, whatever other window is still open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,6 +5,7 @@
 #include "buildcommand.h"
 #include "drives.h"
 #include "folderwalk.h"
+#include "openresults.h"
 #include "pathsyntax.h"
 #include "resultslist.h"
 #include "settingsstore.h"
@@ -14,6 +15,7 @@
 #include "tform4.h"
 #include "tform5.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -175,6 +177,14 @@ void TForm1::setForms(about::TForm2* about, about::TForm3* help, results::TForm4
     m_help = help;
     m_viewer = viewer;
     m_settings = settingsDialog;
+    if (m_viewer) {
+        results::TForm4Hooks viewerHooks;
+        viewerHooks.about = [this] { Button1Click(); };
+        viewerHooks.setLastSavePath = [this](const QString& folder) {
+            m_state.lastSavePath = folder;
+        };
+        m_viewer->setHooks(std::move(viewerHooks));
+    }
     if (!m_settings)
         return;
     settings::TForm5Hooks hooks;
@@ -310,18 +320,56 @@ void TForm1::SpeedButton5Click() {
     showWindow(m_settings, true);
 }
 
+// While a build or a picture export runs, the box opens beside the window: the work goes on.
 void TForm1::Button1Click() {
-    showWindow(m_about, true);
+    if (m_about)
+        m_about->ShowAboutBox(!isBusy());
 }
 
 void TForm1::Button2Click() {
-    showWindow(m_help, false);
+    if (m_help)
+        m_help->ShowHelp(this);
 }
 
-// Opening the results, their folder and the picture export come with the results tools.
-void TForm1::SpeedButton3Click() {}
-void TForm1::SpeedButton4Click() {}
-void TForm1::SpeedButton8Click() {}
+// ---- The results tools ----
+
+// The picture of the results file. Like a build, it can be stopped, and a close request while
+// it runs closes the window once it has ended.
+void TForm1::SpeedButton4Click() {
+    results::PictureExport exporter(*this, m_state);
+    exporter.setPumpInterval(m_pumpInterval);
+    exporter.run(ui->ComboBox4->currentText());
+    if (m_closeWhenIdle) {
+        m_closeWhenIdle = false;
+        close();
+    }
+}
+
+// The two buttons that hand the results to the desktop work at any time, also while busy.
+void TForm1::SpeedButton8Click() {
+    const QString refusal = results::OpenResultsFile(ui->ComboBox4->currentText(), m_fs, desktop());
+    if (!refusal.isEmpty())
+        informUser(refusal);
+}
+
+void TForm1::SpeedButton3Click() {
+    const QString refusal =
+        results::OpenResultsFolder(ui->ComboBox4->currentText(), m_fs, desktop());
+    if (!refusal.isEmpty())
+        informUser(refusal);
+}
+
+void TForm1::setDesktop(results::Desktop* desktop) {
+    m_desktop = desktop;
+}
+
+results::Desktop& TForm1::desktop() {
+    if (m_desktop)
+        return *m_desktop;
+    if (!m_sessionDesktop)
+        m_sessionDesktop = std::make_unique<results::SessionDesktop>();
+    return *m_sessionDesktop;
+}
 
 void TForm1::CheckBox7Click() {
     ui->ComboBox1->setEnabled(ui->CheckBox7->isChecked());
@@ -557,9 +605,12 @@ void TForm1::openFile(const QString& path) {
 }
 
 void TForm1::setStopButton(bool stop) {
+    showExitButton(stop, QStringLiteral("Stop making"));
+}
+
+void TForm1::showExitButton(bool stop, const QString& stopHint) {
     ui->SpeedButton2->setText(stop ? QStringLiteral("Stop") : QStringLiteral("Exit"));
-    ui->SpeedButton2->setToolTip(stop ? QStringLiteral("Stop making")
-                                      : QStringLiteral("Exit program"));
+    ui->SpeedButton2->setToolTip(stop ? stopHint : QStringLiteral("Exit program"));
     ui->SpeedButton2->setIcon(
         stop ? themeIcon(this, "process-stop", QStyle::SP_BrowserStop)
              : themeIcon(this, "application-exit", QStyle::SP_DialogCloseButton));
@@ -601,6 +652,37 @@ void TForm1::pushHistory(Box box, const QString& text) {
         combo->removeItem(found);
     combo->insertItem(0, text);
     combo->setCurrentIndex(0);
+}
+
+// ---- The window as the picture export sees it ----
+
+void TForm1::focusResultsBox() {
+    ui->ComboBox4->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::enterBusy(int progressMaximum, const QString& activity, const QString& stopHint) {
+    ui->ProgressBar1->setMaximum(progressMaximum);
+    ui->ProgressBar1->setValue(0);
+    ui->ProgressBar1->show();
+    ui->Label10->setText(activity);
+    showExitButton(true, stopHint);
+}
+
+void TForm1::leaveBusy() {
+    ui->Label10->clear();
+    ui->ProgressBar1->hide();
+    showExitButton(false, QString());
+}
+
+void TForm1::setWaitCursor(bool on) {
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QWidget* TForm1::dialogOwner() {
+    return this;
 }
 
 } // namespace dq::app

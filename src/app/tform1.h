@@ -3,6 +3,7 @@
 #include "buildstate.h"
 #include "buildui.h"
 #include "dialogs.h"
+#include "pictureexport.h"
 #include "posixfilesystem.h"
 #include "selection.h"
 #include "textlocale.h"
@@ -24,8 +25,9 @@ class TForm2;
 class TForm3;
 } // namespace dq::about
 namespace dq::results {
+class Desktop;
 class TForm4;
-}
+} // namespace dq::results
 namespace dq::settings {
 class TForm5;
 }
@@ -33,8 +35,9 @@ class TForm5;
 namespace dq::app {
 
 // The main window. Its controls are the live options of the build and the selection: every
-// handler reads them when it runs. The window is busy exactly while its progress bar is shown.
-class TForm1 : public QWidget, private BuildUi {
+// handler reads them when it runs. The window is busy exactly while its progress bar is shown:
+// a build or a picture export runs.
+class TForm1 : public QWidget, private BuildUi, private results::PictureUi {
     Q_OBJECT
 public:
     explicit TForm1(BuildState& state, QWidget* parent = nullptr);
@@ -50,7 +53,10 @@ public:
 
     // The program's own folder, with its separator.
     QString installDir() const { return m_installDir; }
-    bool isBusy() const;
+    bool isBusy() const override;
+    // Where the results buttons open the results file and its folder; nullptr: this session's
+    // desktop. Tests put their own in.
+    void setDesktop(results::Desktop* desktop);
 
     QString BrowseForFolder(const QString& title);
     void ApplyTargetFolder(const QString& folder);
@@ -69,6 +75,8 @@ public Q_SLOTS:
     void SpeedButton8Click();
     void BitBtn1Click();
     void BitBtn2Click();
+    // "About": modal while idle, beside the window while busy. The results viewer's "About"
+    // menu is handed this one, so that both follow the same rule.
     void Button1Click();
     void Button2Click();
     void CheckBox7Click();
@@ -103,12 +111,21 @@ private:
     void pump() override;
     void pushHistory(Box box, const QString& text) override;
 
+    // The window as the picture export sees it (setProgress and pump are the build's).
+    void focusResultsBox() override;
+    void enterBusy(int progressMaximum, const QString& activity, const QString& stopHint) override;
+    void leaveBusy() override;
+    void setWaitCursor(bool on) override;
+    QWidget* dialogOwner() override;
+
     void setUpLook();
     void connectHandlers();
     QComboBox* boxOf(Box box) const;
     void ComboBoxKeyDown(QComboBox* box, int key);
     void moveResultsInto(SaveFolder which);
     void informUser(const QString& text);
+    void showExitButton(bool stop, const QString& stopHint);
+    results::Desktop& desktop();
     bool askToStop();
     void showWindow(QWidget* window, bool modalWhenIdle);
     ui::Dialogs::FileRequest saveDialog1() const;
@@ -129,6 +146,8 @@ private:
     about::TForm3* m_help = nullptr;
     results::TForm4* m_viewer = nullptr;
     settings::TForm5* m_settings = nullptr;
+    std::unique_ptr<results::Desktop> m_sessionDesktop;
+    results::Desktop* m_desktop = nullptr;
 };
 
 } // namespace dq::app

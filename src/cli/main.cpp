@@ -108,7 +108,9 @@ int main(int argc, char* argv[]) {
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(help)) {
+    // --help-all is offered by the parser beside --help; the program has no options of Qt's to
+    // add, so both print the same summary.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return Done;
     }

@@ -91,7 +91,7 @@ QString QtDialogs::openFile(QWidget* owner, const FileRequest& request) {
                        request.startPath.isEmpty() ? m_lastOpenFolder : request.startPath,
                        nameFilters(request.filters));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().constFirst();

@@ -20,6 +20,7 @@ public:
         QString defaultSuffix; // appended by the dialog when the name has none
         QString startPath;     // folder or file shown first; empty: what it showed last
         bool confirmOverwrite = true;
+        bool mustExist = true; // an open dialog accepts only an existing file
     };
 
     virtual ~Dialogs() = default;

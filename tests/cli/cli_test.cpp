@@ -77,6 +77,28 @@ private Q_SLOTS:
         QVERIFY(!r.err.isEmpty());
     }
 
+    // The options that only inform: each prints on standard output and succeeds.
+    void informationOptions_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("begins");
+        QTest::newRow("-h") << "-h"
+                            << "Usage: ";
+        QTest::newRow("--help") << "--help"
+                                << "Usage: ";
+        QTest::newRow("--help-all") << "--help-all"
+                                    << "Usage: ";
+        QTest::newRow("-v") << "-v"
+                            << "dirquill-cli " DIRQUILL_VERSION "\n";
+    }
+    void informationOptions() {
+        QFETCH(QString, option);
+        QFETCH(QString, begins);
+        const Result r = run({option});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(begins.toUtf8()), r.out.constData());
+        QVERIFY(r.err.isEmpty());
+    }
+
     void printsTheListAsUtf8() {
         const Result r = run({"-t", "video", "-m", "curly", "--details", m_tree});
         QCOMPARE(r.status, 0);

@@ -3,12 +3,7 @@
 // web page they point to, and the windows' icon.
 
 #include "appicon.h"
-#include "buildstate.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform4.h"
-#include "tform5.h"
+#include "programwindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,29 +32,9 @@ namespace {
 
 const QString WebPage = "https://www.example.org/dirquill/";
 
-// The five windows as the program creates them.
-struct Program {
-    BuildState state;
-    app::TForm1 form1{state};
-    about::TForm2 form2;
-    about::TForm3 form3;
-    results::TForm4 form4;
-    settings::TForm5 form5;
-
-    Program() {
-        form1.setForms(&form2, &form3, &form4, &form5);
-        form1.setPumpInterval(0); // every entry lets the window run, so a test can act there
-        form1.Timer1->stop();
-        form1.show();
-    }
-    template <class T> static T* w(const QWidget& form, const char* name) {
-        T* found = form.findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    QPushButton* about() { return w<QPushButton>(form1, "Button1"); }
-    QPushButton* help() { return w<QPushButton>(form1, "Button2"); }
+struct Program : ProgramWindows {
+    QPushButton* about() { return w<QPushButton>("Button1"); }
+    QPushButton* help() { return w<QPushButton>("Button2"); }
 };
 
 // Runs `action` and tells whether it waited in an event loop of its own (a modal window) before
@@ -136,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         about::TForm3 help;
         const QStringList lines =
-            Program::w<QPlainTextEdit>(help, "Memo1")->toPlainText().split('\n');
+            Program::control<QPlainTextEdit>(help, "Memo1")->toPlainText().split('\n');
         QCOMPARE(lines.value(line - 1, "<none>"), text);
     }
 
@@ -144,7 +119,7 @@ private Q_SLOTS:
     void helpTextReadOnlyButCopyable() {
         about::TForm3 help;
         help.show();
-        auto* memo = Program::w<QPlainTextEdit>(help, "Memo1");
+        auto* memo = Program::control<QPlainTextEdit>(help, "Memo1");
         const QString text = memo->toPlainText();
         QGuiApplication::clipboard()->setText("pasted");
         QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
@@ -181,7 +156,7 @@ private Q_SLOTS:
         help.ScaleTo(dpi);
         QCOMPARE(help.minimumSize(), size);
         QCOMPARE(help.maximumSize(), size);
-        auto* memo = Program::w<QPlainTextEdit>(help, "Memo1");
+        auto* memo = Program::control<QPlainTextEdit>(help, "Memo1");
         QCOMPARE(memo->font().pixelSize(), fontPixels);
         help.show();
         QCOMPARE(memo->geometry(), help.rect()); // the text fills the window
@@ -224,7 +199,7 @@ private Q_SLOTS:
         p.form3.showMinimized();
         p.form1.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&p.form1));
-        QTest::keyClick(Program::w<QLineEdit>(p.form1, "Edit4"), Qt::Key_F1);
+        QTest::keyClick(Program::control<QLineEdit>(p.form1, "Edit4"), Qt::Key_F1);
         QVERIFY(p.form3.isVisible());
         QVERIFY(!p.form3.isMinimized());
         QCOMPARE(p.form3.pos(), moved);
@@ -268,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QPoint, place);
         about::TForm2 box;
         box.show();
-        auto* w = Program::w<QWidget>(box, qPrintable(control));
+        auto* w = Program::control<QWidget>(box, qPrintable(control));
         QCOMPARE(w->property("text").toString(), text);
         QCOMPARE(w->parentWidget()->objectName(), panel);
         QCOMPARE(w->pos(), place);
@@ -284,13 +259,13 @@ private Q_SLOTS:
         box.show();
         QCOMPARE(box.size(), QSize(263, 159));
         QCOMPARE(box.minimumSize(), box.maximumSize());
-        QCOMPARE(Program::w<QFrame>(box, "Panel3")->geometry(), QRect(3, 123, 257, 33));
-        QCOMPARE(Program::w<QFrame>(box, "Panel1")->geometry(), QRect(3, 3, 257, 120));
-        QCOMPARE(Program::w<QLabel>(box, "Label1")->size(), QSize(165, 13));
-        QCOMPARE(Program::w<QPushButton>(box, "Button1")->size(), QSize(56, 23));
+        QCOMPARE(Program::control<QFrame>(box, "Panel3")->geometry(), QRect(3, 123, 257, 33));
+        QCOMPARE(Program::control<QFrame>(box, "Panel1")->geometry(), QRect(3, 3, 257, 120));
+        QCOMPARE(Program::control<QLabel>(box, "Label1")->size(), QSize(165, 13));
+        QCOMPARE(Program::control<QPushButton>(box, "Button1")->size(), QSize(56, 23));
 
         for (const char* name : {"Label1", "Button1", "Label3"}) {
-            const QFont font = Program::w<QWidget>(box, name)->font();
+            const QFont font = Program::control<QWidget>(box, name)->font();
             const bool heading = qstrcmp(name, "Label3") != 0;
             QCOMPARE(font.pixelSize(), heading ? 11 : 10);
             QCOMPARE(font.bold(), heading);
@@ -300,8 +275,8 @@ private Q_SLOTS:
         QCOMPARE(picture.pixelColor(8, 118), QColor(192, 220, 192));  // inside Panel1
         QVERIFY(picture.pixelColor(8, 140) != QColor(192, 220, 192)); // Panel3 is plain
 
-        QCOMPARE(Program::w<QLabel>(box, "Label4")->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(Program::w<QLabel>(box, "Label2")->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(Program::control<QLabel>(box, "Label4")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(Program::control<QLabel>(box, "Label2")->cursor().shape(), Qt::ArrowCursor);
     }
 
     // The shown address is the help text's last line; a click on it opens the start page
@@ -312,11 +287,11 @@ private Q_SLOTS:
         QList<QUrl> opened;
         box.setOpener([&](const QUrl& url) { opened << url; });
         box.show();
-        auto* address = Program::w<QLabel>(box, "Label4");
+        auto* address = Program::control<QLabel>(box, "Label4");
         QCOMPARE(address->text(),
-                 Program::w<QPlainTextEdit>(help, "Memo1")->toPlainText().split('\n').last());
+                 Program::control<QPlainTextEdit>(help, "Memo1")->toPlainText().split('\n').last());
 
-        QTest::mouseClick(Program::w<QLabel>(box, "Label2"), Qt::LeftButton);
+        QTest::mouseClick(Program::control<QLabel>(box, "Label2"), Qt::LeftButton);
         QTest::mouseClick(address, Qt::RightButton);
         QCOMPARE(opened, QList<QUrl>());
         QTest::mouseClick(address, Qt::LeftButton);
@@ -345,7 +320,7 @@ private Q_SLOTS:
                 if (byTitleBar)
                     p.form2.close();
                 else
-                    Program::w<QPushButton>(p.form2, "Button1")->click();
+                    Program::control<QPushButton>(p.form2, "Button1")->click();
             });
             p.about()->click();
             QCOMPARE(modal, &p.form2);
@@ -362,13 +337,14 @@ private Q_SLOTS:
         Program p;
         const QString list = m_dir.filePath("list.txt");
         QFile::remove(list);
-        Program::w<QComboBox>(p.form1, "ComboBox3")->setEditText(m_tree);
-        Program::w<QComboBox>(p.form1, "ComboBox4")->setEditText(list);
-        Program::w<QCheckBox>(p.form1, "CheckBox9")->setChecked(false); // no desktop opener here
+        Program::control<QComboBox>(p.form1, "ComboBox3")->setEditText(m_tree);
+        Program::control<QComboBox>(p.form1, "ComboBox4")->setEditText(list);
+        Program::control<QCheckBox>(p.form1, "CheckBox9")
+            ->setChecked(false); // no desktop opener here
         bool waitedDuringBuild = true;
         QTimer::singleShot(
             0, &p.form1, [&] { waitedDuringBuild = waits(p.form2, [&] { p.about()->click(); }); });
-        Program::w<QToolButton>(p.form1, "SpeedButton1")->click();
+        Program::control<QToolButton>(p.form1, "SpeedButton1")->click();
         QVERIFY(!waitedDuringBuild);
         QVERIFY(p.form2.isVisible());
         QVERIFY(!p.form2.isModal());
@@ -381,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(p.form2.isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), &p.form2);
 
-        Program::w<QPushButton>(p.form2, "Button1")->click();
+        Program::control<QPushButton>(p.form2, "Button1")->click();
         QVERIFY(!p.form2.isVisible());
         QVERIFY(waits(p.form2, [&] { p.about()->click(); }));
     }

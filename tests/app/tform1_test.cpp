@@ -2,13 +2,8 @@
 // close during a build, the busy rules, the refusals, the selection handlers, F1, and the
 // settings surviving a restart. Every box and dialog is answered by ScriptedDialogs.
 
-#include "buildstate.h"
+#include "programwindows.h"
 #include "scripteddialogs.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform4.h"
-#include "tform5.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,27 +37,7 @@ public Q_SLOTS:
 
 namespace {
 
-// The five windows as the program creates them.
-struct Program {
-    BuildState state;
-    app::TForm1 form1{state};
-    about::TForm2 form2;
-    about::TForm3 form3;
-    results::TForm4 form4;
-    settings::TForm5 form5;
-
-    Program() {
-        form1.setForms(&form2, &form3, &form4, &form5);
-        form1.setPumpInterval(0); // every entry lets the window run, so a test can act there
-        form1.Timer1->stop();     // the tests load the settings themselves when they want them
-        form1.show();
-    }
-    template <class T> T* w(const char* name) {
-        T* found = form1.findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+struct Program : ProgramWindows {
     QComboBox* target() { return w<QComboBox>("ComboBox3"); }
     QComboBox* results() { return w<QComboBox>("ComboBox4"); }
     QToolButton* build() { return w<QToolButton>("SpeedButton1"); }

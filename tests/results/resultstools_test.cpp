@@ -3,15 +3,10 @@
 // its busy state, Stop and a close request while it runs, and the viewer's ties to the main
 // window. Every box and dialog is answered by ScriptedDialogs.
 
-#include "buildstate.h"
 #include "openresults.h"
+#include "programwindows.h"
 #include "resultslist.h"
 #include "scripteddialogs.h"
-#include "tform1.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform4.h"
-#include "tform5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,29 +38,11 @@ public:
     void showInFolder(const QString& file) override { calls << "select " + file; }
 };
 
-// The five windows as the program creates them.
-struct Program {
-    BuildState state;
-    app::TForm1 form1{state};
-    about::TForm2 form2;
-    about::TForm3 form3;
-    results::TForm4 form4;
-    settings::TForm5 form5;
+// The five windows, with what the main window hands to the desktop written down.
+struct Program : ProgramWindows {
     RecordingDesktop desktop;
 
-    Program() {
-        form1.setForms(&form2, &form3, &form4, &form5);
-        form1.setDesktop(&desktop);
-        form1.setPumpInterval(0); // every band lets the window run, so a test can act there
-        form1.Timer1->stop();
-        form1.show();
-    }
-    template <class T> T* w(const char* name) {
-        T* found = form1.findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    Program() { form1.setDesktop(&desktop); }
     QComboBox* results() { return w<QComboBox>("ComboBox4"); }
     QToolButton* button(const char* name) { return w<QToolButton>(name); }
     QToolButton* exit() { return button("SpeedButton2"); }

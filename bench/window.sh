@@ -51,6 +51,8 @@ for ((i = 0; i < reps; i++)); do
     out=$(XDG_CONFIG_HOME=$work/config PATH=$work/bin:$PATH \
         xvfb-run -a "$driver" "$tree" "$work/window.txt" 2>/dev/null)
     window_times+=("$(awk '/^window_build_seconds/ { print $2 }' <<<"$out")")
+    out=$(XDG_CONFIG_HOME=$work/config PATH=$work/bin:$PATH \
+        xvfb-run -a "$driver" --probe "$tree" "$work/window.txt" 2>/dev/null)
     gaps+=("$(awk '/^longest_repaint_gap_ms/ { print $2 }' <<<"$out")")
 done
 
@@ -61,7 +63,7 @@ ratio=$(bench_calc "$window_median / $cli_median")
 echo "entries: $(bench_count_entries "$tree")"
 echo "dirquill-cli: ${cli_times[*]} s (median $cli_median s)"
 echo "window:       ${window_times[*]} s (median $window_median s)"
-echo "repaint gaps: ${gaps[*]} ms"
+echo "repaint gaps: ${gaps[*]} ms (a repaint asked for every 10 ms)"
 verdict() { if "$@"; then echo OK; else echo FAIL; fi; }
 bench_check "window time <= 1.25 x dirquill-cli" "$(verdict bench_le "$ratio" 1.25)" "$ratio"
 bench_check "longest repaint gap < 100 ms" "$(verdict bench_le "$worst_gap" 99)" "$worst_gap ms"

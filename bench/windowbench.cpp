@@ -1,7 +1,11 @@
 // Builds a list from the main window, as a user would with the Build button, and reports how
 // long it took and the longest time the window went without repainting while it ran.
 //
-// usage: windowbench TARGET RESULTS_FILE
+// usage: windowbench [--probe] TARGET RESULTS_FILE
+//
+// With --probe a repaint is asked for every 10 ms, as an animation or a resize would, and the
+// longest gap between repaints is the longest time the window could not have answered. The
+// probing costs time of its own, so the build's time is measured without it.
 
 #include "buildstate.h"
 #include "dialogs.h"
@@ -73,8 +77,13 @@ protected:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const bool probe = argc == 4 && qstrcmp(argv[1], "--probe") == 0;
+    if (probe) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: windowbench TARGET RESULTS_FILE\n");
+        std::fprintf(stderr, "usage: windowbench [--probe] TARGET RESULTS_FILE\n");
         return 2;
     }
     QFile::remove(QString::fromLocal8Bit(argv[2]));
@@ -100,12 +109,11 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
 
-    // A repaint is asked for every 10 ms, as an animation or a resize would: the gaps measured
-    // are the times the window could not have answered.
     QTimer ask;
     QWidget* bar = window.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     QObject::connect(&ask, &QTimer::timeout, bar, [bar] { bar->update(); });
-    ask.start(10);
+    if (probe)
+        ask.start(10);
     PaintClock paints;
     app.installEventFilter(&paints);
     paints.start();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 namespace dq {
@@ -83,8 +84,14 @@ QString NormalizeNameWords(const QString& text) {
 // run in the pumped handlers touches the list: the window is busy, so no build starts.
 void BuildCommand::whilePumping(const std::function<void()>& work) {
     std::atomic<bool> done = false;
+    std::exception_ptr failure;
     std::thread worker([&] {
-        work();
+        try {
+            work();
+        } catch (...) {
+            // Handed back to the window thread, which reports it like any other error.
+            failure = std::current_exception();
+        }
         done = true;
     });
     while (!done) {
@@ -92,6 +99,8 @@ void BuildCommand::whilePumping(const std::function<void()>& work) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 BuildCommand::BuildCommand(FileSystem& fs, BuildUi& ui, BuildState& state, TextLocale locale)

@@ -31,46 +31,35 @@ QString desktopExec(const QString& program) {
     return DesktopValue(DesktopExecArgument(program) + QStringLiteral(" %f"));
 }
 
+// The main group both desktop files begin with: an application for folders, hidden from the
+// menus, so that it only shows where folders are offered to programs.
+QString folderApplication(const QString& program) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=") +
+           MenuText + QStringLiteral("\nExec=") + desktopExec(program) +
+           QStringLiteral("\n"
+                          "MimeType=inode/directory;\n"
+                          "NoDisplay=true\n");
+}
+
 QByteArray applicationEntry(const QString& program) {
-    // Hidden from the menus; it only shows in the "Open With" list of folders.
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=") +
-                         MenuText +
-                         QStringLiteral("\n"
-                                        "Exec=") +
-                         desktopExec(program) +
-                         QStringLiteral("\n"
-                                        "MimeType=inode/directory;\n"
-                                        "NoDisplay=true\n"
-                                        "Terminal=false\n");
-    return text.toUtf8();
+    // It shows in the "Open With" list of folders.
+    return (folderApplication(program) + QStringLiteral("Terminal=false\n")).toUtf8();
 }
 
 QByteArray serviceMenu(const QString& program) {
     // Dolphin reads the actions of any desktop file in its service-menu folder whatever its
     // type; "Application" (rather than the customary "Service") keeps the file valid by the
     // desktop entry rules. TopLevel puts the item into the context menu itself, not a submenu.
-    const QString exec = desktopExec(program);
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=") +
-                         MenuText +
-                         QStringLiteral("\n"
-                                        "Exec=") +
-                         exec +
-                         QStringLiteral("\n"
-                                        "MimeType=inode/directory;\n"
-                                        "NoDisplay=true\n"
-                                        "Actions=BuildFileList;\n"
+    const QString text = folderApplication(program) +
+                         QStringLiteral("Actions=BuildFileList;\n"
                                         "X-KDE-Priority=TopLevel\n"
                                         "\n"
                                         "[Desktop Action BuildFileList]\n"
                                         "Name=") +
-                         MenuText +
-                         QStringLiteral("\n"
-                                        "Exec=") +
-                         exec + QLatin1Char('\n');
+                         MenuText + QStringLiteral("\nExec=") + desktopExec(program) +
+                         QLatin1Char('\n');
     return text.toUtf8();
 }
 

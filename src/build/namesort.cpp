@@ -49,14 +49,6 @@ bool NameSorter::less(const Key& a, const Key& b) const {
     return c < 0;
 }
 
-int NameSorter::compare(const QString& a, const QString& b) const {
-    const Key ka = makeKey(a);
-    const Key kb = makeKey(b);
-    if (less(ka, kb))
-        return -1;
-    return less(kb, ka) ? 1 : 0;
-}
-
 std::vector<size_t> NameSorter::order(std::vector<Key>& keys,
                                       const std::function<void()>& tick) const {
     std::vector<size_t> idx(keys.size());

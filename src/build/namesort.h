@@ -19,8 +19,6 @@ public:
     template <typename Item>
     void sort(std::vector<Item>& items, const std::function<void()>& tick = {}) const;
 
-    int compare(const QString& a, const QString& b) const;
-
 private:
     struct Key {
         const QString* text;

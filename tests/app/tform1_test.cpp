@@ -39,6 +39,12 @@ namespace {
 
 struct Program : ProgramWindows {
     QComboBox* target() { return w<QComboBox>("ComboBox3"); }
+    // Points a build at a folder and a results file that does not exist yet.
+    void aim(const QString& folder, const QString& list) {
+        QFile::remove(list);
+        target()->setEditText(folder);
+        results()->setEditText(list);
+    }
     QComboBox* results() { return w<QComboBox>("ComboBox4"); }
     QToolButton* build() { return w<QToolButton>("SpeedButton1"); }
     QToolButton* exit() { return w<QToolButton>("SpeedButton2"); }
@@ -109,9 +115,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Program p;
         const QString list = m_out + "/list.txt";
-        QFile::remove(list);
-        p.target()->setEditText("  " + m_tree + " ");
-        p.results()->setEditText(list);
+        p.aim("  " + m_tree + " ", list);
         p.w<QLineEdit>("Edit3")->setText("txt");
         QStringList busyLook;
         p.buildWith([&] {
@@ -155,9 +159,7 @@ private Q_SLOTS:
         dialogs.answers.push_back(yes ? Button::Yes : Button::No);
         Program p;
         const QString list = m_out + "/stop.txt";
-        QFile::remove(list);
-        p.target()->setEditText(m_tree);
-        p.results()->setEditText(list);
+        p.aim(m_tree, list);
         p.buildWith([&] { p.exit()->click(); });
         QCOMPARE(dialogs.shown, QStringList{StopQuestion});
         QCOMPARE(dialogs.ownerless, QList<bool>{true});
@@ -172,9 +174,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Program p;
         const QString list = m_out + "/busy.txt";
-        QFile::remove(list);
-        p.target()->setEditText(m_tree);
-        p.results()->setEditText(list);
+        p.aim(m_tree, list);
         bool settingsModal = true;
         bool aboutModal = true;
         p.buildWith([&] {
@@ -297,9 +297,7 @@ private Q_SLOTS:
         dialogs.answers.push_back(yes ? Button::Yes : Button::No);
         Program p;
         const QString list = m_out + "/closing.txt";
-        QFile::remove(list);
-        p.target()->setEditText(m_tree);
-        p.results()->setEditText(list);
+        p.aim(m_tree, list);
         bool closedAtPump = true;
         p.buildWith([&] { closedAtPump = p.form1.close(); });
         QVERIFY(!closedAtPump);
